@@ -1,0 +1,86 @@
+// The Records Database dialog as a user drives it: another file typed,
+// Test Connection's line, an address holding a password refused with
+// nothing saved, Alt letters and F1, and OK writing the settings file.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "records/database_choice.h"
+#include "records/record_store.h"
+#include "records/records_settings.h"
+#include "resources/help_pages.h"
+#include "support/scripted_ui.h"
+#include "support/test_files.h"
+#include "ui/qt/database_dialog.h"
+#include "window_helpers.h"
+
+namespace {
+
+TEST(Database_dialog, tests_and_saves_another_file_and_refuses_an_address_with_a_password) {
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    const std::string ini = root + "/NORVATQ740.ini";
+    std::ofstream(ini) << "[main]\nport=1\n";
+    const std::string shared = root + "/shared/records.sqlite";
+    ASSERT_TRUE(records::Record_store(shared).open());
+
+    test::Scripted_ui ui;
+    records::Database_choice choice(ui, ini, root + "/data/records.sqlite");
+    std::vector<int> help;
+    ui::qt::Database_dialog dialog(nullptr, choice, [&help](int context) { help.push_back(context); });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 5000));
+    auto* current = dialog.findChild<QLabel*>(QStringLiteral("current"));
+    auto* other_file = dialog.findChild<QRadioButton*>(QStringLiteral("other_file"));
+    auto* server = dialog.findChild<QRadioButton*>(QStringLiteral("server"));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("file"));
+    auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("address"));
+    auto* test = dialog.findChild<QPushButton*>(QStringLiteral("test_connection"));
+    auto* result = dialog.findChild<QLabel*>(QStringLiteral("result"));
+    QPushButton* ok = qt_test::find_button(&dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(current && other_file && server && file && address && test && result && ok);
+
+    EXPECT_EQ(current->text().toStdString(), root + "/data/records.sqlite (the default file)");
+    EXPECT_FALSE(file->isEnabled() || address->isEnabled());
+
+    // Another file, typed key by key; Test Connection reads it.
+    QTest::mouseClick(other_file, Qt::LeftButton, {}, QPoint(other_file->height() / 2, other_file->height() / 2));
+    EXPECT_TRUE(file->isEnabled());
+    QTest::keyClicks(file, QString::fromStdString(shared));
+    EXPECT_EQ(choice.file(), shared);
+    QTest::mouseClick(test, Qt::LeftButton);
+    EXPECT_EQ(result->text(), QStringLiteral("Connected: 0 calibrations recorded."));
+
+    // Alt+P chooses the server; the line of the file's test is gone.
+    QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(qt_test::wait_for([server] { return server->isChecked(); }));  // a mnemonic clicks after a moment
+    EXPECT_TRUE(address->isEnabled() && !file->isEnabled());
+    EXPECT_EQ(result->text(), QString());
+    QTest::keyClicks(address, QStringLiteral("postgresql://tq:secret@db.example/records"));
+    ui.expect_error(
+        "The database address postgresql://tq@db.example/records holds a password.  Give the password in "
+        "~/.pgpass or in PGPASSWORD instead: it is never kept with the address.");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ui.verify();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(test::file_bytes(ini), "[main]\nport=1\n");
+
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    EXPECT_EQ(help, std::vector<int>{res::HELP_RECORDS_DATABASE});
+
+    // Back to the file, still typed; OK saves it where the recording reads it.
+    QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(qt_test::wait_for([other_file] { return other_file->isChecked(); }));
+    EXPECT_EQ(file->text().toStdString(), shared);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(records::read_records_settings(ini).database, shared);
+}
+
+}  // namespace
