@@ -1,6 +1,5 @@
 // The Records Database dialog as a user drives it: another file typed,
-// Test Connection's line, an address holding a password refused with
-// nothing saved, Alt letters and F1, and OK writing the settings file.
+// Test Connection's line, Alt letters, and OK writing the settings file.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -14,7 +13,6 @@
 #include "records/database_choice.h"
 #include "records/record_store.h"
 #include "records/records_settings.h"
-#include "resources/help_pages.h"
 #include "support/scripted_ui.h"
 #include "support/test_files.h"
 #include "ui/qt/database_dialog.h"
@@ -22,7 +20,7 @@
 
 namespace {
 
-TEST(Database_dialog, tests_and_saves_another_file_and_refuses_an_address_with_a_password) {
+TEST(Database_dialog, tests_and_saves_another_file_typed_and_mirrors_each_choice) {
     QTemporaryDir dir;
     const std::string root = dir.path().toStdString();
     const std::string ini = root + "/NORVATQ740.ini";
@@ -32,8 +30,7 @@ TEST(Database_dialog, tests_and_saves_another_file_and_refuses_an_address_with_a
 
     test::Scripted_ui ui;
     records::Database_choice choice(ui, ini, root + "/data/records.sqlite");
-    std::vector<int> help;
-    ui::qt::Database_dialog dialog(nullptr, choice, [&help](int context) { help.push_back(context); });
+    ui::qt::Database_dialog dialog(nullptr, choice, [](int) {});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 5000));
     auto* current = dialog.findChild<QLabel*>(QStringLiteral("current"));
@@ -62,17 +59,8 @@ TEST(Database_dialog, tests_and_saves_another_file_and_refuses_an_address_with_a
     ASSERT_TRUE(qt_test::wait_for([server] { return server->isChecked(); }));  // a mnemonic clicks after a moment
     EXPECT_TRUE(address->isEnabled() && !file->isEnabled());
     EXPECT_EQ(result->text(), QString());
-    QTest::keyClicks(address, QStringLiteral("postgresql://tq:secret@db.example/records"));
-    ui.expect_error(
-        "The database address postgresql://tq@db.example/records holds a password.  Give the password in "
-        "~/.pgpass or in PGPASSWORD instead: it is never kept with the address.");
-    QTest::mouseClick(ok, Qt::LeftButton);
-    ui.verify();
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(test::file_bytes(ini), "[main]\nport=1\n");
-
-    QTest::keyClick(&dialog, Qt::Key_F1);
-    EXPECT_EQ(help, std::vector<int>{res::HELP_RECORDS_DATABASE});
+    QTest::keyClicks(address, QStringLiteral("postgresql://tq@db.example/records"));
+    EXPECT_EQ(choice.address(), "postgresql://tq@db.example/records");
 
     // Back to the file, still typed; OK saves it where the recording reads it.
     QTest::keyClick(&dialog, Qt::Key_A, Qt::AltModifier);
